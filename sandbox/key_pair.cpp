@@ -8,16 +8,20 @@
 #include <stdexcept>
 
 #include "base64.h"
+#include "wipe.h"
 
 namespace sandbox {
 namespace {
 
 constexpr std::string_view pemBegin = "-----BEGIN PRIVATE KEY-----";
 constexpr std::string_view pemEnd = "-----END PRIVATE KEY-----";
+// Characters; a modulus of 2048 bits takes some 1700. A text within it never grows and so leaves no copy behind.
+constexpr std::size_t longestText = 4096;
 constexpr std::string_view whiteSpace = " \t\r\n";
 
 std::string WithoutWhiteSpace(std::string_view text) {
   std::string packed;
+  packed.reserve(text.size());
   for (char c : text) {
     if (whiteSpace.find(c) == std::string_view::npos) packed.push_back(c);
   }
@@ -52,8 +56,11 @@ KeyPair KeyPair::Generate(unsigned bits) {
 }
 
 KeyPair KeyPair::FromPrivateText(std::string_view text) {
-  const std::optional<std::string> der = DecodeBase64(WithoutWhiteSpace(InsidePem(text)));
+  std::string packed = WithoutWhiteSpace(InsidePem(text));
+  const WipedAtEnd packedWiped(packed);
+  std::optional<std::string> der = DecodeBase64(packed);
   if (!der || der->empty()) throw std::runtime_error("it is not base64");
+  const WipedAtEnd derWiped(*der);
   auto read = std::make_unique<Keys>();
   try {
     CryptoPP::StringSource source(*der, true);
@@ -72,13 +79,18 @@ KeyPair KeyPair::FromPrivateText(std::string_view text) {
 
 std::string KeyPair::PrivateText() const {
   std::string der;
+  const WipedAtEnd derWiped(der);
+  der.reserve(longestText);
   CryptoPP::StringSink derSink(der);
   keys->privateKey.Save(derSink);
   std::string lines;
+  lines.reserve(longestText);
+  lines.append(pemBegin).append("\n");
   const bool lineBreaks = true;
   CryptoPP::StringSource source(der, true,
                                 new CryptoPP::Base64Encoder(new CryptoPP::StringSink(lines), lineBreaks, 64));
-  return std::string(pemBegin) + "\n" + lines + std::string(pemEnd) + "\n";
+  lines.append(pemEnd).append("\n");
+  return lines;
 }
 
 std::string KeyPair::PublicText() const {
